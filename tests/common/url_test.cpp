@@ -94,35 +94,25 @@ TEST(ParseUrl, EmptyTextLeavesComponentsUntouched) {
     EXPECT_EQ(std::tie(url.HostName, url.Port), std::make_tuple("kept", 5));
 }
 
-TEST(BuildUrl, IncludesWhatTheFlagsAskFor) {
-    const TUrlComponents url{"nntp", "news.example.org", 119, "me", "secret", "/path", "?q"};
-    const std::pair<unsigned, const char*> cases[] = {
-        {0, "nntp://news.example.org:119/path"},
-        {kUrlExtraInfo, "nntp://news.example.org:119/path?q"},
-        {kUrlUserName, "nntp://me@news.example.org:119/path"},
-        {kUrlUserName | kUrlPassword, "nntp://me:secret@news.example.org:119/path"},
-        {kUrlPassword, "nntp://:secret@news.example.org:119/path"},
-        {kUrlNoScheme, "news.example.org:119/path"},
-        {kUrlNoPort, "nntp://news.example.org/path"},
-        {31, "me:secret@news.example.org/path?q"},
-    };
-    for (const auto& [flags, expected] : cases) {
-        std::string text;
-        ASSERT_TRUE(BuildUrl(url, flags, text));
-        EXPECT_EQ(text, expected);
-    }
-}
-
 // Empty parts are left out and the path gets its slash; without a host nothing is built.
-TEST(BuildUrl, LeavesOutEmptyPartsAndNeedsAHost) {
+TEST(BuildUrl, IncludesWhatTheFlagsAskForLeavesOutEmptyPartsAndNeedsAHost) {
+    const TUrlComponents full{"nntp", "news.example.org", 119, "me", "secret", "/path", "?q"};
     const std::tuple<TUrlComponents, unsigned, const char*> cases[] = {
+        {full, 0, "nntp://news.example.org:119/path"},
+        {full, kUrlExtraInfo, "nntp://news.example.org:119/path?q"},
+        {full, kUrlUserName, "nntp://me@news.example.org:119/path"},
+        {full, kUrlUserName | kUrlPassword, "nntp://me:secret@news.example.org:119/path"},
+        {full, kUrlPassword, "nntp://:secret@news.example.org:119/path"},
+        {full, kUrlNoScheme, "news.example.org:119/path"},
+        {full, kUrlNoPort, "nntp://news.example.org/path"},
+        {full, 31, "me:secret@news.example.org/path?q"},
         {{"", "h", 0, "", "", "p", ""}, 31, "h/p"},
         {{"", "h", 0, "", "", "", ""}, kUrlUserName | kUrlPassword, "h"},
         {{"nntp", "", 119, "me", "", "/x", ""}, 0, ""},
     };
     for (const auto& [url, flags, expected] : cases) {
         std::string text = "old";
-        EXPECT_EQ(BuildUrl(url, flags, text), *expected != 0);
+        EXPECT_EQ(BuildUrl(url, flags, text), *expected != 0) << url.HostName << " " << flags;
         EXPECT_EQ(text, expected);
     }
 }
